@@ -71,7 +71,8 @@ TEST(TreePmml, CompressedInputDecompressesWhateverItsLengthHint) {
     ASSERT_NE(tree.setupPMMLDOM(), nullptr);
     tree.getCompressedPMML(&length);
     EXPECT_EQ(length, pmml.size()) << "an unknown length is learnt";
-    EXPECT_EQ(tree.pmmlDocument(), tree.setupPMMLDOM()) << "the parsed model is the base's document";
+    const auto* parsed = tree.setupPMMLDOM(); // before the base's, which it replaces
+    EXPECT_EQ(tree.pmmlDocument(), parsed) << "the parsed model is the base's document";
     for (unsigned long hint : {10ul, 4000000000ul})
         EXPECT_NE(TestTree(deflate(pmml), hint, "").getUncompressedPMML(nullptr).find("<PMML"),
                   std::string::npos)
@@ -149,7 +150,8 @@ TEST(TreeText, EachXmlStringOwnsItsBuffer) {
         EXPECT_NE(copy->getChars(), a.getChars());
         EXPECT_EQ(std::u16string(copy->getChars()), expected);
     }
-    c = c;
+    xmlString& self = c; // spelt so that no compiler takes it for a slip
+    c = self;
     EXPECT_EQ(std::u16string(c.getChars()), expected);
     xmlString moved(std::move(b));
     EXPECT_EQ(std::u16string(moved.getChars()), expected);

@@ -57,6 +57,7 @@ protected:
         }
         return chart;
     }
+public: // the rows hold pointers to it, taken from the test's own scope
     template <class T> bool run(GrxVisualization& chart, const std::string& instruction) {
         return act<T>(instruction, chart);
     }
