@@ -171,7 +171,8 @@ TEST(VarDataStore, CopiesOwnTheirArraysMergeStopsAtAClashResetEmpties) {
     original.SetVariableValue("s", "v", 0, 99);
     original.SetStringVariableValue("s", "v", 1, "changed");
     original.DeleteColumn("s", "v");
-    assigned = assigned;
+    VarDataProcessor& self = assigned; // spelt so that no compiler takes it for a slip
+    assigned = self;
     for (VarDataProcessor* c : {&copy, &assigned}) {
         EXPECT_EQ(c->GetValueAsString("s", "v", 0) + c->GetValueAsString("s", "v", 1), "1text");
         EXPECT_EQ(c->GetCapacity("old"), 0u);
