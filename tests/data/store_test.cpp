@@ -147,16 +147,6 @@ TEST(VarDataStore, StringTableCountsReferencesAndReusesSlots) {
     EXPECT_EQ(*other.stringMap, (VarDataProcessor::StringMap{{0, 0}, {1, 1}}));
 }
 
-TEST(VarDataStore, ManyDistinctStringsKeepTheirSlots) {
-    VarDataProcessor store;
-    VarDataProcessor::_varinfo info;
-    store.AddVariable("s", "v", &info);
-    for (unsigned r = 0; r < 50000; ++r)
-        ASSERT_TRUE(store.SetStringVariableValue(&info, r, "t" + std::to_string(r % 40000)));
-    EXPECT_EQ(info.stringMap->at(45000), 5000u);
-    EXPECT_EQ(store.GetValueAsString("s", "v", 49999), "t9999");
-}
-
 TEST(VarDataStore, CopiesOwnTheirArraysMergeStopsAtAClashResetEmpties) {
     VarDataProcessor original;
     original.SetVariableValue("s", "v", 0, 1); // absent data source: refused

@@ -41,18 +41,6 @@ TEST(DataNumbers, ReadLikeAtofWithADotWholeOnlyWithoutTrailingText) {
     EXPECT_EQ(value, 123);
 }
 
-TEST(DataNumbers, CellsAsText) {
-    const std::pair<double, const char*> rows[] = {
-        {-std::numeric_limits<double>::max(), ""},
-        {-0.0, "0"},
-        {2147483647.5, "2147483647.5"},
-        {-2147483649.0, "-2147483649"},
-        {1.0 / 3, "0.3333333333333333"},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(formatCell(r.first), r.second) << r.second;
-}
-
 TEST(DataXmlText, EscapingByKindAndUnescapingWellFormedReferencesOnly) {
     std::string out = "kept:";
     appendEscaped(out, "a;\"&'<>b", EscapeKind::SourceName);

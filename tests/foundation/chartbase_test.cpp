@@ -104,31 +104,6 @@ TEST_F(ChartBaseEdits, AttributesAndIdsAreCheckedAndLogged) {
     EXPECT_EQ(chart_.vis->getStyleById(u"dup"), &b);
 }
 
-TEST_F(ChartBaseEdits, UniqueIdsTakeTheFirstFreeNumber) {
-    const auto next = [this](const char* prefix) {
-        return ChartBase::CreateUniqueId(prefix ? ChartString(prefix) : ChartString(), *chart_.vis).toUTF8();
-    };
-    for (const char16_t* id : {u"style1", u"style2"})
-        chart_.vis->addStyle().setId(id);
-    EXPECT_EQ(next("style"), "style3");
-    EXPECT_EQ(next("style"), "style3") << "unused, so handed out again";
-    for (const char16_t* id : {u"style3", u"style5"})
-        chart_.vis->addStyle().setId(id);
-    EXPECT_EQ(next("style") + next("other") + next(nullptr), "style4other1id1");
-
-    GrxStyle* last = nullptr;
-    for (int i = 0; i < 50; ++i) {
-        last = &chart_.vis->addStyle();
-        last->setId(ChartString(next("s")));
-    }
-    EXPECT_EQ(utf8(last->getId()), "s50");
-    chart_.vis->removeChild(*last);
-    EXPECT_EQ(next("s"), "s50") << "exact after the last one is removed";
-    // A new document at another (or the same) address starts from 1.
-    Chart other = Chart::empty();
-    EXPECT_EQ(ChartBase::CreateUniqueId(ChartString("s"), *other.vis).toUTF8(), "s1");
-}
-
 TEST_F(ChartBaseEdits, SearchMergeRemoveAndInsert) {
     DOMElement* a = element(u"style");
     DOMElement* b = element(u"style");

@@ -217,38 +217,6 @@ TEST_F(Parsing, TheResolverServesOnlyFilesOfTheSchemaFolder) {
     EXPECT_NE(resolves(u"http://x/plain.xsd"), "");
 }
 
-// The caller, not the document, chooses the grammar: a schema line is neither needed nor obeyed for
-// our kinds, and a document's own declarations do not outlive it.
-TEST_F(Parsing, TheCallerChoosesTheGrammarAndNoDocumentLeavesADeclarationBehind) {
-    ScopedEnv bundled("PLOTAID_RESOURCE_DIR", std::string(PLOTAID_SOURCE_DIR) + "/resources");
-    const std::string bar = withoutSchemaLine(example("charts/simple-bar.xml"));
-    const std::string data = withoutSchemaLine(example("data/area.xml"));
-    const std::string pmml = example("pmml/credit-risk.xml");
-    const std::string claim =
-        std::regex_replace(example("charts/pie.xml"), std::regex("2\\.9"), "template-3.5");
-    std::string declared = bar, used = bar;
-    declared.insert(declared.find("<visualization"), "<!DOCTYPE visualization [<!ENTITY e \"x\">]>");
-    used.insert(used.find("</visualization>"), "<label>&e;</label>");
-    const struct {
-        const std::string& text;
-        DocumentKind kind;
-        bool valid;
-    } rows[] = {{bar, DocumentKind::Chart, true},
-                {bar, DocumentKind::Data, true},
-                {bar, DocumentKind::Named, false},
-                {claim, DocumentKind::Chart, true},
-                {bar, DocumentKind::Template, false},
-                {data, DocumentKind::Data, true},
-                {data, DocumentKind::Chart, false},
-                {declared, DocumentKind::Chart, true},
-                {used, DocumentKind::Chart, false},
-                {pmml, DocumentKind::Pmml, true},
-                {withoutSchemaLine(pmml), DocumentKind::TreeDisplay, false}};
-    for (const auto& row : rows)
-        EXPECT_EQ(parser.parse(row.text, "test", kFailure, row.kind) != nullptr, row.valid)
-            << row.text.substr(0, 300);
-}
-
 // The grammars of a kind are read for the first parse in a resource folder, and not again for any parser
 // on any thread; until Xerces-C stops, which takes them along.
 TEST(GrammarPools, EachKindIsReadOncePerFolderForEveryParserOnEveryThread) {

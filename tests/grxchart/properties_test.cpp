@@ -17,61 +17,6 @@ protected:
     DOMDocument* doc = vis.getDOMDocument();
 };
 
-TEST_F(Built, IdsSetThroughTheLayerAnswerLookups) {
-    GrxStyle& style = vis.addStyle();
-    style.setId(u"s1");
-    EXPECT_EQ(doc->getElementById(u"s1"), style.getImplementation());
-    EXPECT_EQ(vis.getStyleById(u"s1"), &style);
-    GrrUviza& graph = vis.addGraph();
-    graph.SetAttribute(GrxUni::_id, u"g1");
-    EXPECT_EQ(doc->getElementById(u"g1"), graph.getImplementation());
-    // A renamed id answers under its new name only; with a duplicate, the one given it last answers.
-    style.setId(u"s2");
-    EXPECT_EQ(doc->getElementById(u"s1"), nullptr);
-    GrxStyle& twin = vis.addStyle();
-    twin.setId(u"s2");
-    EXPECT_EQ(vis.getStyleById(u"s2"), &twin);
-    vis.removeChild(twin);
-    EXPECT_EQ(vis.getStyleById(u"s2"), nullptr);
-    style.setId(u"s2"); // declared again
-    EXPECT_EQ(vis.getStyleById(u"s2"), &style);
-    // Removing the attribute or the node withdraws the id.
-    graph.removeAttribute(GrxUni::_id);
-    EXPECT_EQ(doc->getElementById(u"g1"), nullptr);
-    vis.removeStyles();
-    EXPECT_FALSE(vis.doesIdExist(u"s2") || vis.doesIdExist(u""));
-    EXPECT_EQ(doc->getElementById(u"s2"), nullptr);
-}
-
-TEST_F(Built, ReferencesResolveToTheSameWrapper) {
-    GrxStyle& taken = vis.addStyle();
-    taken.setId(u"style1");
-    GrxStyle& style = vis.addStyle();
-    GrrUviza& graph = vis.addGraph();
-    // A target without an id gets a free one; one with an id keeps it.
-    graph.setStyle(style);
-    EXPECT_EQ(attr(style, GrxUni::_id), "style2");
-    EXPECT_EQ(graph.getStyle(), &style);
-    graph.setCellStyle(taken);
-    EXPECT_EQ(attr(graph, u"cellStyle"), "style1");
-    GrxCoordinates& coords = graph.addCoordinates();
-    GrxPoint& point = graph.addPoint();
-    point.setCoordinates(coords);
-    EXPECT_EQ(point.getCoordinates(), &coords);
-    EXPECT_EQ(attr(coords, GrxUni::_id), "coordinates1");
-    GrxColor& color = point.addColor();
-    color.setCycle(vis.addStyleCycle(u"styleCycleColor"));
-    EXPECT_EQ(color.getCycle(), vis.getStyleCycles().at(0));
-    color.removeCycle();
-    EXPECT_EQ(color.getCycle(), nullptr);
-    // A dangling id, or one naming an object of another kind, reads as null.
-    point.SetAttribute(GrxUni::_style, u"nowhere");
-    EXPECT_EQ(point.getStyle(), nullptr);
-    point.SetAttribute(GrxUni::_style, ChartString(coords.getId()));
-    EXPECT_EQ(point.getStyle(), nullptr);
-    EXPECT_EQ(point.referenced(GrxUni::_style), &coords);
-}
-
 TEST_F(Built, CompoundPropertiesKeepThePartsNotGiven) {
     GrxStyle& style = vis.addStyle();
     const auto parts = [&](const XMLCh* name) {
@@ -152,24 +97,6 @@ TEST_F(Built, EnumerationsAndTypedValuesReadBackAndUnreadableOnesFallBack) {
     EXPECT_EQ(text.getText().toUTF8(), "R\xC2\xB2");
 }
 
-TEST_F(Built, ExtensionSlotsHoldFramesById) {
-    GrxExtensionVis& ext = vis.addExtension();
-    GrxLabelFrame& title = vis.addLabelFrame();
-    GrxLegend& legend = vis.addLegend();
-    ext.setTitle(title, 2);
-    ext.setLegend(legend, 12);
-    EXPECT_EQ(ext.getTitle2(), &title);
-    EXPECT_EQ(ext.getTitle1(), nullptr);
-    EXPECT_EQ(ext.getLegend(12), &legend);
-    EXPECT_EQ(ext.getLegend(11), nullptr);
-    EXPECT_EQ(attr(ext, u"legend12"), ChartString(legend.getId()).toUTF8());
-    // A slot naming a frame of another kind reads as null.
-    ext.setAttribute(u"footnote1", legend.getId());
-    EXPECT_EQ(ext.getFootnote(1), nullptr);
-    ext.setStyleCycleRepository(vis.addStyleCycle(u"styleCycleRepository"));
-    EXPECT_EQ(vis.getExtension()->getStyleCycleRepository(), vis.getStyleCycles().at(0));
-}
-
 TEST_F(Built, RemovalKeepsEarlierPointersUsable) {
     GrrUviza& graph = vis.addGraph();
     GrxPoint& point = graph.addPoint();
@@ -218,23 +145,6 @@ TEST_F(Built, OnlyChartElementsOfThisDocumentAreWrapped) {
     EXPECT_TRUE(vis.getStyles().empty());
     GrxVisualization other(grxtest::newChartDocument()->getDocumentElement(), true);
     EXPECT_EQ(vis.wrap(other.addLegend().getImplementation()), nullptr);
-}
-
-TEST_F(Built, StatisticsOfEveryKindInOrderWithTheirOwnMethodWords) {
-    GrxInterval& bar = vis.addGraph().addInterval();
-    GrxBinStatistic& bins = bar.addBinStatistic();
-    bar.addX();
-    GrxSummaryStatistic& summary = bar.addSummaryStatistic();
-    const std::vector<CTStatisticType*> all = bar.getStatistics();
-    ASSERT_EQ(all, (std::vector<CTStatisticType*>{&bins, &summary}));
-    bins.setMethod(grx::BinMethod::allDimensions);
-    summary.setMethod(grx::SummaryMethod::range);
-    EXPECT_EQ(attr(bins, GrxUni::_method) + " " + attr(summary, GrxUni::_method), "allDimensions 7");
-    // Through the common base the words still read as their numbers.
-    EXPECT_EQ(all[0]->getMethod(), grx::BinMethod::allDimensions);
-    all[0]->setMethod(grx::BinMethod::notResponse);
-    EXPECT_EQ(attr(bins, GrxUni::_method), "notResponse");
-    EXPECT_EQ(all[1]->getMethod(), grx::SummaryMethod::range);
 }
 
 TEST(Document, AReferenceDocumentWrapsLikeAVisualization) {

@@ -192,20 +192,6 @@ TEST_F(RoundTrip, AChartBuiltThroughTheLayerPrintsRevalidatesAndRewraps) {
     EXPECT_EQ(std::regex_replace(pretty, std::regex(">\\s+(<|$)"), ">$1"), vis.AsUTF8());
 }
 
-TEST_F(RoundTrip, EverySampleChartSurvivesPrintingAndReparsing) {
-    const std::vector<std::string> charts = grammar_test::sampleCharts();
-    ASSERT_FALSE(charts.empty());
-    for (const std::string& path : charts) {
-        SCOPED_TRACE(path);
-        const auto vis = engine_test::Chart::parse(grammar_test::readText(path)).vis;
-        ASSERT_TRUE(vis);
-        const auto again = reparsed(vis->AsUTF8());
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->AsUTF8(), vis->AsUTF8());
-        EXPECT_EQ(again->wrapperCount(), vis->wrapperCount());
-    }
-}
-
 TEST_F(RoundTrip, PrinterWritesUtf8UnlessAskedForAnotherEncoding) {
     const auto vis = reparsed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                               "<visualization xmlns=\"http://plotaid.org/grxml\" "

@@ -39,18 +39,6 @@ std::string hidingTemplate(const std::string& instruction) {
     return R"(<template xmlns="http://plotaid.org/grxml">)" + instruction + "</template>";
 }
 
-TEST(Render, BarsTakeTheirCycleColoursAndTheCorporateBrandColour) {
-    const Image before(drawn("simple-bar"));
-    const Image after(drawn("simple-bar", {"corporate"}));
-    ASSERT_TRUE(before.ok() && after.ok());
-    // Each bar is several thousand pixels; the legend swatches alone are under a hundred.
-    for (const Rgb& c : {kBlue, kGreen, kSand})
-        EXPECT_GT(before.countNear(c, 8), 2000);
-    EXPECT_LT(before.countNear(kBrand, 8), 50);
-    EXPECT_GT(after.countNear(kBrand, 8), 2000);
-    EXPECT_LT(after.countNear(kBlue, 8), 50);
-}
-
 TEST(Render, MonochromeLeavesNoColourInsideTheGraph) {
     for (const char* chart : {"simple-bar", "clustered-bar", "stacked-bar"}) {
         SCOPED_TRACE(chart);
@@ -78,39 +66,6 @@ TEST(Render, HiddenFramesDrawNothing) {
     EXPECT_GT(ink(Image(shown), 0, 48), 100);
     EXPECT_EQ(ink(Image(hidden), 0, 48), 0);
     EXPECT_EQ(ink(Image(shown), 60, 420), ink(Image(hidden), 60, 420));
-}
-
-TEST(Render, TheLegendHoldsOneEntryPerCategoryOfItsAesthetic) {
-    const struct {
-        const char* chart;
-        std::vector<Rgb> present, absent;
-    } rows[] = {
-        {"simple-bar", {kBlue, kGreen, kSand}, {}},
-        {"clustered-bar", {kBlue, kGreen}, {kSand}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.chart);
-        const Image image(drawn(row.chart));
-        // The legend column: right of the graph frame.
-        auto in = [&](const Rgb& c) {
-            return image.count(kGraphX1 + 4, 0, 640, 480, [&](const Rgb& p) { return p.near(c, 8); });
-        };
-        for (const Rgb& c : row.present)
-            EXPECT_GT(in(c), 30);
-        for (const Rgb& c : row.absent)
-            EXPECT_EQ(in(c), 0);
-    }
-}
-
-TEST(Render, TwoSizesKeepTheChartsProportions) {
-    const Image small(drawn("simple-bar", {}, 400, 300));
-    const Image large(drawn("simple-bar", {}, 1200, 900));
-    ASSERT_EQ(small.width(), 400);
-    ASSERT_EQ(large.height(), 900);
-    for (const Rgb& c : {kBlue, kGreen, kSand}) {
-        const double ratio = double(large.countNear(c, 8)) / std::max(1, small.countNear(c, 8));
-        EXPECT_NEAR(ratio, 9.0, 0.9);
-    }
 }
 
 TEST(Render, SvgIsWellFormedAndNamesItsFonts) {

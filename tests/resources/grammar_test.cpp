@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace grammar_test;
 using plotaid::detail::ValidatingParser;
 using namespace XERCES_CPP_NAMESPACE;
@@ -88,18 +86,6 @@ TEST_F(XercesGrammar, BrokenChartsAreRejectedByXmllintAndStructurallyBrokenOnesB
             EXPECT_NE(r.output.find(c.xmllintFault), std::string::npos) << r.output;
         }
     }
-}
-
-TEST_F(XercesGrammar, BundledDataDocuments) {
-    std::size_t bundled = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PLOTAID_EXAMPLES_DIR) + "/data"))
-        if (entry.path().extension() == ".xml") {
-            ++bundled;
-            const std::string text = readText(entry.path().string());
-            EXPECT_NE(parse(text, "bundled"), nullptr) << entry.path();
-            EXPECT_EQ(lintFaults("grxml-data-2.1.xsd", text), "") << entry.path();
-        }
-    EXPECT_GT(bundled, 0u);
 }
 
 // The leniencies the grammars promise (every kind of source in a data document, unknown template

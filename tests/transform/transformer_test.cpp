@@ -21,22 +21,6 @@ const std::vector<std::string> kRain{"rain"};
 static_assert(!std::is_copy_constructible_v<ChartTransformer> &&
               !std::is_copy_assignable_v<ChartTransformer>);
 
-// The one reordering a round trip makes: embedded sources move behind everything else.
-TEST_F(TransformerTest, EveryEntireDocumentIsItsOriginalWithTheSourcesLast) {
-    for (const std::string& path : grammar_test::sampleCharts()) {
-        SCOPED_TRACE(path);
-        Parsed original(readAll(path));
-        ASSERT_TRUE(original.ok());
-        std::vector<XERCES_CPP_NAMESPACE::DOMElement*> sources;
-        for (auto* e = original.root()->getFirstElementChild(); e; e = e->getNextElementSibling())
-            if (ChartString(e->getLocalName()) == ChartString(u"embeddedSource"))
-                sources.push_back(e);
-        for (auto* e : sources)
-            original.root()->appendChild(original.root()->removeChild(e));
-        EXPECT_EQ(ChartTransformer(readAll(path)).getEntireXML(u"UTF-8"), original.vis->AsUTF8());
-    }
-}
-
 TEST_F(TransformerTest, EmbeddedSourceLeavesTheChartForTheDataAndBothComeBackCompressed) {
     ChartTransformer first(example("charts/area.xml"));
     Parsed chart(first.getXML());

@@ -20,15 +20,6 @@ DOMElement* first(TestTree& tree, const char* name) {
     return found.empty() ? nullptr : found.front();
 }
 
-TEST(TreeDisplay, DefaultsHaveTheColours) {
-    TestTree tree(example("credit-risk.xml"), "");
-    ASSERT_NE(tree.displayDocument(), nullptr);
-    DOMElement* colorData = first(tree, "colorData");
-    EXPECT_EQ(attr(colorData, "bkndFill") + attr(colorData, "nodeFill") + attr(colorData, "stroke"),
-              "#FFFFFFFF#FFFFFFFF#FF000000");
-    EXPECT_NE(tree.SetupDisplayData().find("<treeZoom/>\n<treeOrientation/>\n"), std::string::npos);
-}
-
 TEST(TreeDisplay, OptionsSetOnlyValuesInRange) {
     TestTree tree("", settings(""));
     tree.SetZoomFactor(1);

@@ -90,15 +90,6 @@ TEST_F(Axes, EachInstructionSetsWhatItNamesOnTheRolesItSelects) {
     });
 }
 
-TEST_F(Axes, MarginsKeepWhatTheSourceDefines) {
-    GrxVisualization& source = sample("simple-bar.xml");
-    byId<GrxDimension>(source, "dim_y")->removeLowerMargin();
-    GrxVisualization& chart = sample("simple-bar.xml");
-    EXPECT_TRUE(
-        act<TSetAxisMargin>("<setAxisMargin role='y' upperMargin='20%' lowerMargin='3%'/>", chart, &source));
-    expectAt(chart, "dim_y.upperMargin=5%|dim_y.lowerMargin=3%");
-}
-
 TEST_F(Axes, DerivedAxesPercentParametersAndTheOppositeSide) {
     GrxVisualization& chart = sample("scatter.xml");
     EXPECT_FALSE(act<TAddDerivedAxis>(

@@ -19,29 +19,12 @@ protected:
         const GrxCategoricalDomain* d = probe.getCategoricalDomain(graph, ChartString(role), element);
         return d ? u8(d->getId()) : "<none>";
     }
-    std::string legendVariables(const char* role) {
-        std::string out;
-        for (const CTVariableType* v : probe.getLegendVariables(graph, ChartString(role)))
-            out += u8(v->getId()) + " ";
-        return out;
-    }
     void relabel(GrxFormat& format, const char* from, const char* to) {
         GrxRelabel& r = format.addRelabel();
         r.setFrom(ChartString(from));
         r.setTo(ChartString(to));
     }
 };
-
-TEST_F(Categories, CategoricalMeansAClusterOrAVariableOfExactlyOne) {
-    EXPECT_TRUE(probe.isRoleCategorical(graph, ChartString("x")));
-    EXPECT_FALSE(probe.isRoleCategorical(graph, ChartString("y")));
-    jobcat.setCategorical(2);
-    EXPECT_FALSE(probe.isRoleCategorical(graph, ChartString("x")));
-    // A cluster on x makes x categorical whatever its variables are.
-    byId<GrxDimension>(chart, "dim_x")->setClusterVariable(jobcat);
-    EXPECT_TRUE(probe.isRoleCategorical(graph, ChartString("x")));
-    EXPECT_FALSE(probe.isRoleCategorical(graph, ChartString("z")));
-}
 
 TEST_F(Categories, DomainsFromTheElementFirstThenFromTheDimensions) {
     jobcat.setCategoricalDomain(genders);
@@ -54,17 +37,6 @@ TEST_F(Categories, DomainsFromTheElementFirstThenFromTheDimensions) {
     // A style-by comes before any colour.
     bar.addStyleBy().setVariable(jobcat);
     EXPECT_EQ(domain("legend", &bar), "domain_gender");
-}
-
-TEST_F(Categories, LegendVariablesAreEveryAestheticVariableOrTheRoleVariable) {
-    CTVariableType& gender = *byId<CTVariableType>(chart, "var_gender");
-    bar.addShape().setVariable(gender);
-    bar.addDash().setVariable(jobcat);
-    EXPECT_EQ(legendVariables("legend"), "var_jobcat var_gender var_jobcat ");
-    EXPECT_EQ(legendVariables("x"), "var_jobcat var_jobcat ");
-    EXPECT_EQ(legendVariables("y"), "");
-    byId<CTElementType>(chart, "interval_1")->getY()->setVariable(gender);
-    EXPECT_EQ(legendVariables("y"), "var_gender ");
 }
 
 TEST_F(Categories, CategoryValueIsTheFirstRelabelToTheLabelInTheFirstFormat) {

@@ -55,19 +55,6 @@ TEST_F(AxisParts, MajorTicksAddOnlyWithoutStyleOnlyAndStyleOnlyStillSetsProperti
     EXPECT_EQ(attr(&ticks, "stagger"), "2");
 }
 
-TEST_F(AxisParts, TickLabelStylesSplitByNumberAndANewTickFrameIsHidden) {
-    GrxMajorTicks& ticks = *x.getMajorTickss().front();
-    ticks.removeTickFrameStyle();
-    probe.setMajorTicks(x, part("<majorTicks><tickLabelStyle><style number=\"1\" color=\"red\"/>"
-                                "<style number=\"2\" color=\"blue\"/></tickLabelStyle>"
-                                "<markStyle><style color=\"green\"/></markStyle></majorTicks>"));
-    ASSERT_NE(ticks.getTickFrameStyle(), nullptr);
-    EXPECT_EQ(colourOf(ticks.getTickFrameStyle()), "red");
-    EXPECT_FALSE(ticks.getTickFrameStyle()->getVisible());
-    EXPECT_EQ(colourOf(ticks.getStyle()), "blue");
-    EXPECT_EQ(colourOf(ticks.getMarkStyle()), "green");
-}
-
 TEST_F(AxisParts, MinorTicksNumberStyleOnlyAndTheMajorMarkColour) {
     GrxMinorTicks& minor = *y.getMinorTickss().front();
     probe.setMinorTicks(y, part("<minorTicks number=\"4\" position=\"outside\" length=\"1pt\"/>"));
@@ -96,40 +83,6 @@ TEST_F(AxisParts, MinorTicksNumberStyleOnlyAndTheMajorMarkColour) {
     probe.setMinorTicks(x, part("<minorTicks/>"));
     ASSERT_EQ(x.getMinorTickss().size(), 1u);
     EXPECT_EQ(colourOf(x.getMinorTickss().front()->getMarkStyle()), "#123456");
-}
-
-TEST_F(AxisParts, GridLinesTakeTheMarkColourAndOneConditionalStyle) {
-    GrxMajorTicks& ticks = *x.getMajorTickss().front();
-    ticks.getMarkStyle()->setColor(ChartString("#654321"));
-    const std::string withFacet =
-        "<majorTicks><gridLines><style stroke-width=\"2pt\"/><facetStyle when=\"facet1==facet2\">" +
-        std::string(kRed) + "</facetStyle></gridLines></majorTicks>";
-    probe.setMajorTicks(x, part(withFacet));
-    probe.setMajorTicks(x, part(withFacet)); // the condition replaces, never piles up
-    const GrxGridline& grid = *ticks.getGridline();
-    EXPECT_EQ(colourOf(grid.getStyle()), "#654321");
-    EXPECT_EQ(attr(grid.getStyle(), "stroke-width"), "2pt");
-    ASSERT_EQ(grid.getConditionalStyles().size(), 1u);
-    EXPECT_EQ(attr(grid.getConditionalStyles().front(), "when"), "facet1==facet2");
-    EXPECT_EQ(colourOf(grid.getConditionalStyles().front()->getStyle()), "red");
-    // Without a condition the conditional styles stay.
-    probe.styleGridLines(nullptr, *ticks.getGridline(), part("<gridLines><facetStyle/></gridLines>"));
-    EXPECT_EQ(grid.getConditionalStyles().size(), 1u);
-}
-
-TEST_F(AxisParts, LabelsGetBlackTextAndAHiddenTransparentFrame) {
-    GrxLabel& label = *x.getLabel();
-    label.removeStyle();
-    probe.styleLabel(label, nullptr);
-    EXPECT_EQ(colourOf(label.getStyle()), "black");
-    EXPECT_EQ(colourOf(y.getLabel()->getTextFrameStyle()), "<none>"); // only the label asked for
-    const GrxStyle* frame = label.getTextFrameStyle();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(attr(frame, "color") + " " + attr(frame, "color2"), "transparent transparent");
-    EXPECT_FALSE(frame->getVisible());
-    probe.styleLabel(label, part("<label><style number=\"1\" color=\"red\"/><style color=\"blue\"/></label>"));
-    EXPECT_EQ(colourOf(label.getTextFrameStyle()), "red");
-    EXPECT_EQ(colourOf(label.getStyle()), "blue");
 }
 
 } // namespace

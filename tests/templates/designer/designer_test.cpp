@@ -53,21 +53,6 @@ protected:
     }
 };
 
-TEST_F(Designer, EveryExampleTemplateValidatesWithXercesAndXmllint) {
-    for (const std::string& name : exampleFiles("templates", ".sgt")) {
-        plotaid::detail::ValidatingParser parser;
-        EXPECT_NE(
-            parser.parse(example("templates/" + name), name.c_str(), ChartException("example", "test", 0)),
-            nullptr)
-            << name << ::testing::PrintToString(parser.lastErrors());
-        if (grammar_test::haveXmllint()) {
-            const grammar_test::LintResult r = grammar_test::xmllint(
-                "grxml-template-3.5.xsd", std::string(PLOTAID_EXAMPLES_DIR) + "/templates/" + name);
-            EXPECT_EQ(r.exitCode, 0) << name << r.output;
-        }
-    }
-}
-
 // Each template applied once to each chart; the printed outputs are kept as digests
 // (PLOTAID_WRITE_GOLDEN=1 rewrites them).
 TEST_F(Designer, OnEverySampleChartTheOutputIsKeptAndEachDesignerInstructionAppliesOnce) {

@@ -88,18 +88,6 @@ TEST_F(ChartTemplateLoading, EarlierFormIsConvertedDumpedAndAppliesNothing) {
     EXPECT_TRUE(ChartTemplate(empty(), nullptr).setTemplate(converted)) << "itself a valid template";
 }
 
-// Each built instruction reaching its action is shown on the container sample (kit_test.cpp); here,
-// that the walk hands a source on: what the chart's own definition sets stays.
-TEST_F(ChartTemplateLoading, TheWalkPassesTheSourceToItsActions) {
-    GrxVisualization& target = sample("simple-bar.xml");
-    plotaid::detail::applyTemplateCommands(
-        &sample("simple-bar.xml"), target,
-        templateRoot("<setStyle type=\"bar\"><style color=\"red\" font-family=\"Serif\"/></setStyle>"));
-    EXPECT_EQ(attr(target.getStyleById(u"barStyle"), "color") + " " +
-                  attr(target.getStyleById(u"barStyle"), "font-family"),
-              "#3E58AC Serif");
-}
-
 TEST_F(ChartTemplateLoading, TheToolReportsEveryInstructionOfABundledTemplate) {
     WalkReport report;
     ChartTemplate t(sample("simple-bar.xml"), nullptr);

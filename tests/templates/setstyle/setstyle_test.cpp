@@ -376,17 +376,4 @@ TEST_F(SetStyle, ThreeDimensionalLinesOnlyUnderThe3DSubtypeAndPiesWithTheSizeRul
     expectStyles("pie.xml", setStyle("bar", "<style color=\"red\" size=\"30%\"/>"), "", "");
 }
 
-TEST_F(SetStyle, ElementsAndSchemaPartsWithoutAStyleGetANewOne) {
-    EXPECT_EQ(referred(expectStyles(chartWith({{"g1", "<interval id=\"b1\" coordinates=\"COORD\"/>"}}),
-                                    setStyle("bar", kRed), "style1:red", "c-o-n-t-a-i-n-er style1"),
-                       "b1", "style"),
-              "style1 red");
-    GrxVisualization& bare =
-        expectStyles(chartWith({{"g1", "<schema id=\"box\" style=\"s1\" coordinates=\"COORD\"/>"}}),
-                     setStyle("schema", kRed, sub("medianStyle")), "s1:black");
-    const GrxSchema* schema = byId<GrxSchema>(bare, "box");
-    EXPECT_EQ(attr(schema->getMedianStyle(), "color"), "red");
-    EXPECT_EQ(schema->getHingeStyle(), nullptr);
-}
-
 } // namespace

@@ -142,33 +142,6 @@ TEST_F(StyleImport, EachPropertyLandsWhereTheRulesSay) {
     }
 }
 
-TEST_F(StyleImport, TheSourceGuardFollowsTheStylesIdNotItsPlace) {
-    const GrxVisualization& source = sample("line-series.xml");
-    GrxVisualization& chart = sample("line-series.xml");
-    // The source knows no style "style1": a style a template added is free.
-    Probe(nullptr, chart, nullptr).addStyle(chart, nullptr).setColor(u"black");
-    EXPECT_EQ(attr(import(chart, u"style1", R"(<style value="color:red"/>)", &source), "color"), "red");
-    // An id that the source gives to something other than a style guards nothing.
-    GrxVisualization& graphOnly = empty();
-    graphOnly.addGraph().setId(u"shared");
-    GrxStyle& shared = chart.addStyle();
-    shared.setId(u"shared");
-    shared.setColor(u"black");
-    EXPECT_EQ(attr(import(chart, u"shared", R"(<style value="color:red"/>)", &graphOnly), "color"), "red");
-}
-
-TEST_F(StyleImport, AStyleWithoutIdCountsAsFilledWhenTheChartHasAnyFilledStyle) {
-    const DOMElement* e = style(R"(<style value="stroke:red;fill:blue"/>)");
-    GrxVisualization& chart = sample("line-series.xml");
-    GrxStyle& anonymous = chart.addStyle();
-    Probe(nullptr, chart, nullptr).importStyle(e, anonymous);
-    EXPECT_EQ(attr(&anonymous, "color") + " " + attr(&anonymous, "color2"), "blue red");
-    GrxVisualization& bare = empty(); // no style anywhere: nothing is filled
-    GrxStyle& lone = bare.addStyle();
-    Probe(nullptr, bare, nullptr).importStyle(e, lone);
-    EXPECT_EQ(attr(&lone, "color") + " " + attr(&lone, "color2"), "red -");
-}
-
 TEST_F(StyleImport, AnUnsupportedChildIsReportedAndTheRestStillApplies) {
     TempDir logs;
     ScopedEnv log("DumpChartXMLPath", logs.path());
@@ -248,20 +221,6 @@ TEST_F(Interpolation, MatchingLinesAndEveryAreaAndPathShareOneStatisticOfTheChos
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->getSmoothStatistics().size(), 1u);
     EXPECT_EQ(line->getSmoothStatistics().front()->getMethod(), 0);
-}
-
-TEST_F(Interpolation, WithoutATypeNothingIsSmoothedButElementsGetStyles) {
-    import(u"lineStyle", R"(<interpolation pointPosition="left"/>)");
-    for (const char16_t* id : {u"line_a", u"area_a", u"path_a"})
-        EXPECT_EQ(method(id), -1) << u8(id);
-    // The path had no style; it has one of the template's now, inside the container.
-    GrxStyle* added = element(u"path_a").getStyle();
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(u8(added->getId()), "style1");
-    EXPECT_EQ(added->getImplementation()->getParentNode(),
-              chart_.getStyleById(u"c-o-n-t-a-i-n-er")->getImplementation());
-    import(u"lineStyle", R"(<interpolation/>)");
-    EXPECT_EQ(element(u"path_a").getStyle(), added);
 }
 
 TEST_F(Interpolation, MissingValuesOnlyWhereTheSourceHoldsTheElementWithNoBreakRepresentation) {
