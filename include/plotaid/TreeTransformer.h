@@ -16,9 +16,10 @@
 // operation without effect.
 class PLOTAID_API TreeTransformer : public ChartBase {
 public:
-    enum TreeOrientation { TOP_DOWN = 0, LEFT_TO_RIGHT = 1, RIGHT_TO_LEFT = 2 };
-    enum TreeDisplayOption { TABLE = 0, GRAPH = 1, BOTH = 2 };
-    enum ColorIds { CHART_COLORS = 0, SWATCH_COLORS = 1 };
+    // Of type int, so that any number a host passes is a value the setters can check and refuse.
+    enum TreeOrientation : int { TOP_DOWN = 0, LEFT_TO_RIGHT = 1, RIGHT_TO_LEFT = 2 };
+    enum TreeDisplayOption : int { TABLE = 0, GRAPH = 1, BOTH = 2 };
+    enum ColorIds : int { CHART_COLORS = 0, SWATCH_COLORS = 1 };
 
     // The system id under which texts are parsed, as reports name them.
     static const char* const s_membufid;
