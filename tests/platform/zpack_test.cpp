@@ -77,6 +77,13 @@ std::string zeroStream(std::uint64_t megabytes) {
     return stream;
 }
 
+// g++ says so by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define PLOTAID_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#define PLOTAID_TEST_UNDER_ASAN __has_feature(address_sanitizer)
+#endif
+
 // Growth of the peak resident size while `work` runs; -1 where the kernel cannot reset the peak.
 template <typename Work> long peakGrowthKiB(Work work) {
     auto field = [](const char* name) {
@@ -193,7 +200,7 @@ TEST_F(ZpackLimit, CapAppliesPastTheDirectlyWrittenPartWithLittleMemory) {
     });
     EXPECT_TRUE(refused);
     RecordProperty("peak_growth_kib", static_cast<int>(growthKiB));
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer's quarantine holds freed blocks and inflates the peak
+#if !PLOTAID_TEST_UNDER_ASAN // the sanitizer's quarantine holds freed blocks and inflates the peak
     if (growthKiB >= 0) {
         EXPECT_LT(growthKiB, 100L << 10) << "peak resident size grew by " << growthKiB << " KiB";
     }
