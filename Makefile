@@ -1,7 +1,7 @@
 # The two commands a new user needs: `make demo` and `make test`. Each installs what is missing
 # (scripts/install-deps), configures, builds and runs.
 BUILD      ?= build
-ASAN_BUILD ?= build-asan
+ASAN_BUILD ?= build-asan-clang
 TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
@@ -28,8 +28,9 @@ build: deps $(BUILD)/build.ninja
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE threaded
 
+# Under clang, so that every test is built by both compilers: the normal build is g++'s.
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLOTAID_SANITIZE=ON -DPLOTAID_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLOTAID_SANITIZE=ON -DPLOTAID_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 
 # The install check is a packaging test; it says nothing more under the sanitizers. The leak
 # suppressions reach every program the tests start, the tool's pictures included.
