@@ -40,7 +40,7 @@ std::string hidingTemplate(const std::string& instruction) {
 }
 
 TEST(Render, MonochromeLeavesNoColourInsideTheGraph) {
-    for (const char* chart : {"simple-bar", "clustered-bar", "stacked-bar"}) {
+    for (const char* chart : {"simple-bar", "clustered-bar", "stacked-bar", "area"}) {
         SCOPED_TRACE(chart);
         const Image before(drawn(chart));
         const Image after(drawn(chart, {"monochrome"}));
