@@ -53,6 +53,17 @@ bool stacked(const Element* mark) {
     return attr(mark, "positionModifier") == "3" || attr(mark, "positionModifier") == "stack";
 }
 
+void includeSummaries(Plot& plot, const Element* mark) {
+    const Grouping g = group(plot, mark);
+    const bool stack = stacked(mark);
+    std::map<std::size_t, double> tops;
+    for (const Summary& s : g.summaries) {
+        plot.dims[1].include(stack ? tops[s.xIndex] += s.y : s.y);
+        if (!plot.dims[0].categorical)
+            plot.dims[0].include(s.x);
+    }
+}
+
 Grouping group(const Plot& plot, const Element* mark) {
     Grouping g;
     const Column* x = plot.columnOf(mark, "x");

@@ -38,6 +38,8 @@ std::size_t rowsIn(const Grouping& g);
 Grouping group(const Plot& plot, const Element* mark);
 // Whether bars or areas of `mark` stand on those of the categories before them.
 bool stacked(const Element* mark);
+// Widens the scales to the summaries of `mark`: y to each value, or to the running top when stacked.
+void includeSummaries(Plot& plot, const Element* mark);
 
 // Where a summary stands along x, as a fraction: the centre and the width of its slot, which is
 // the category's band shared among the clusters when x is clustered.

@@ -7,24 +7,12 @@
 namespace plotaid::render {
 namespace {
 
-void measure(Plot& plot, const Element* mark) {
-    const Grouping g = group(plot, mark);
-    std::map<std::size_t, double> tops;
-    for (const Summary& s : g.summaries) {
-        if (stacked(mark))
-            plot.dims[1].include(tops[s.xIndex] += s.y);
-        else
-            plot.dims[1].include(s.y);
-        if (!plot.dims[0].categorical)
-            plot.dims[0].include(s.x);
-    }
-}
-
 void draw(Plot& plot, const Element* mark) {
     const Grouping g = group(plot, mark);
     const Scale& sx = plot.dims[0];
     const Scale& sy = plot.dims[1];
     const bool clustered = hasAttr(sx.dimension, "clusterVariable") && g.split != nullptr;
+    const bool stack = stacked(mark);
     std::map<std::size_t, double> base;
     for (const Summary& s : g.summaries) {
         if (!std::isfinite(s.y))
@@ -39,7 +27,7 @@ void draw(Plot& plot, const Element* mark) {
         }
         const double half = band * width / 2;
         double from = 0, to = s.y;
-        if (stacked(mark)) {
+        if (stack) {
             from = base[s.xIndex];
             to = base[s.xIndex] += s.y;
         }
@@ -51,7 +39,7 @@ void draw(Plot& plot, const Element* mark) {
     }
 }
 
-const MarkRegistrar registrar({"interval", measure, draw});
+const MarkRegistrar registrar({"interval", includeSummaries, draw});
 
 } // namespace
 } // namespace plotaid::render

@@ -201,13 +201,7 @@ void measure(Plot& plot, const Element* mark) {
                 plot.dims[0].include(v);
         return;
     }
-    const Grouping g = group(plot, mark);
-    std::map<std::size_t, double> tops;
-    for (const Summary& s : g.summaries) {
-        plot.dims[1].include(stacked(mark) ? tops[s.xIndex] += s.y : s.y);
-        if (!plot.dims[0].categorical)
-            plot.dims[0].include(s.x);
-    }
+    includeSummaries(plot, mark);
 }
 
 void drawLine(Plot& plot, const Element* mark) {
@@ -244,6 +238,7 @@ void drawArea(Plot& plot, const Element* mark) {
     const Scale& sy = plot.dims[1];
     const bool interpolate = interpolates(mark);
     const double floor = std::clamp(0.0, std::min(sy.from, sy.to), std::max(sy.from, sy.to));
+    const bool stack = stacked(mark);
     std::map<double, double> stackedTops; // x -> top so far
     const auto key = [&](const Summary* s) {
         return plot.dims[0].categorical ? static_cast<double>(s->xIndex) : s->x;
@@ -255,11 +250,11 @@ void drawArea(Plot& plot, const Element* mark) {
         // A stacked area stands on the areas before it; another one on the floor.
         std::vector<double> below(path.size(), 0), ground(path.size(), floor);
         for (std::size_t i = 0; i < path.size(); ++i)
-            if (path[i] && stacked(mark))
+            if (path[i] && stack)
                 below[i] = ground[i] = stackedTops[key(path[i])];
         const std::vector<Point> top = pointsOf(plot, g, path, interpolate, &below);
         const std::vector<Point> bottom = pointsOf(plot, g, path, interpolate, &ground, false);
-        if (stacked(mark))
+        if (stack)
             for (std::size_t i = 0; i < path.size(); ++i)
                 if (path[i] && std::isfinite(path[i]->y))
                     stackedTops[key(path[i])] = below[i] + path[i]->y;
